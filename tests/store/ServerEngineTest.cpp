@@ -1,0 +1,126 @@
+#include "Database.h"
+#include "ServerAddress.h"
+#include "TestDatabase.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+// Reaching the data on a PostgreSQL server: the address in the ini, and why a server is refused.
+class ServerEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addressReadsTheIniLine_data();
+    void addressReadsTheIniLine();
+    void unreachableServerIsNamedWithItsReason();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
+    void emptyDatabaseIsSetUpAllOrNothing();
+};
+
+void ServerEngineTest::addressReadsTheIniLine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    const QString me = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    QTest::newRow("server and database") << "postgresql://server.bauamt.local/zlv"
+                                         << "zlv auf server.bauamt.local|" + me + "|";
+    QTest::newRow("user, port, parameters")
+        << " postgres://anna@server:5433/zlv?sslmode=require&application_name=Kasse 2"
+        << "zlv auf server:5433|anna|sslmode='require',application_name='Kasse 2'";
+    QTest::newRow("socket folder as host") << "postgresql:///zlv?host=/run/postgresql&user=o'neill"
+                                           << "zlv auf /run/postgresql|o'neill|";
+    QTest::newRow("password in the address") << "postgresql://anna:geheim@server/zlv"
+                                             << "invalid: ~/.pgpass";
+    QTest::newRow("password as parameter") << "postgresql://server/zlv?password=geheim"
+                                           << "invalid: ~/.pgpass";
+    QTest::newRow("no database") << "postgresql://server"
+                                 << "invalid: nennt keine Datenbank";
+}
+
+void ServerEngineTest::addressReadsTheIniLine() {
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QVERIFY(Database::isServerLocation(line));
+    const ServerAddress address = ServerAddress::parse(line);
+    if (!address.isValid())
+        QVERIFY2(expected.startsWith("invalid: ") && address.problem().contains(expected.mid(9)),
+                 qPrintable(address.problem()));
+    else
+        QCOMPARE(address.place() + u'|' + address.user + u'|' + address.options.join(u','), expected);
+}
+
+void ServerEngineTest::unreachableServerIsNamedWithItsReason() {
+    Database::OpenFailure failure = Database::OpenFailure::None;
+    QString message;
+    QVERIFY(!Database::open("postgresql://127.0.0.1:1/zlv?connect_timeout=2", &failure, &message));
+    QCOMPARE(failure, Database::OpenFailure::Unreachable);
+    QVERIFY2(message.contains("zlv auf 127.0.0.1:1") && message.contains("nicht erreichbar"),
+             qPrintable(message));
+}
+
+void ServerEngineTest::refusalSaysWhy_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Database::OpenFailure>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("database missing")
+        << "^postgresql:///[^?]*"
+        << "postgresql:///zt_no_such_database"
+        << "" << Database::OpenFailure::DatabaseMissing << "gibt es die Datenbank zt_no_such_database nicht";
+    QTest::newRow("login refused") << "user=[^&]*"
+                                   << "user=zt_nobody"
+                                   << "" << Database::OpenFailure::LoginRefused
+                                   << "Anmeldung als zt_nobody abgelehnt";
+    QTest::newRow("other tables") << ""
+                                  << ""
+                                  << "DROP TABLE tblProjekt; CREATE TABLE kunden (id integer)"
+                                  << Database::OpenFailure::ForeignSchema
+                                  << "es fehlt die Tabelle tblProjekt";
+    QTest::newRow("a field missing") << ""
+                                     << ""
+                                     << "ALTER TABLE tblFirma DROP COLUMN Ort"
+                                     << Database::OpenFailure::ForeignSchema << "fehlt das Feld Ort";
+}
+
+void ServerEngineTest::refusalSaysWhy() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, change);
+    QFETCH(Database::OpenFailure, failure);
+    QFETCH(QString, reason);
+    if (TestDatabase::requestedEngine() != TestDatabase::Engine::Server)
+        QSKIP("needs the server");
+    TestDatabase server(TestDatabase::Engine::Server);
+    if (!change.isEmpty())
+        server.exec(change);
+    QString location = server.path();
+    if (!from.isEmpty())
+        location.replace(QRegularExpression(from), to);
+
+    Database::OpenFailure found = Database::OpenFailure::None;
+    QString message;
+    QVERIFY(!Database::open(location, &found, &message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(found, failure);
+}
+
+void ServerEngineTest::emptyDatabaseIsSetUpAllOrNothing() {
+    if (TestDatabase::requestedEngine() != TestDatabase::Engine::Server)
+        QSKIP("needs the server");
+    TestDatabase empty(TestDatabase::Engine::Server, false);
+    Database::OpenFailure failure = Database::OpenFailure::None;
+    QVERIFY(!Database::open(empty.path(), &failure));
+    QCOMPARE(failure, Database::OpenFailure::Empty);
+
+    QString message;
+    QVERIFY2(Database::create(empty.path(), &message), qPrintable(message));
+    const std::unique_ptr<Database> db = Database::open(empty.path(), nullptr, &message);
+    QVERIFY2(db, qPrintable(message));
+    QVERIFY(db->exec("INSERT INTO tblNachtrag (NID) VALUES (1)"));
+    QVERIFY(!Database::create(empty.path(), &message));
+    QVERIFY2(message.contains("nicht leer"), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(ServerEngineTest)
+#include "ServerEngineTest.moc"
